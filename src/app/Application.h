@@ -1,0 +1,127 @@
+#pragma once
+
+#include "algorithm/AlgorithmData.h"
+#include "app/MainWindow.h"
+#include "app/SessionState.h"
+#include "model/ModelRoutine.h"
+#include "priors/PriorSpec.h"
+#include "ui/Desktop.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace orvanta {
+
+class Clock;
+class FileSystem;
+class MainMenuWindow;
+class ReportWindow;
+class UserInterface;
+
+// Work behind the shell's questions that other subsystems supply.
+struct ShellHooks {
+    std::function<void()> saveAlgorithmCommand;     // the main menu's "&Save algorithm data"
+    std::function<void()> saveAlgorithmFile;        // the algorithm save behind its file dialog
+    std::function<void()> savePriorsFile;           // the priors save behind its file dialog
+    std::function<void()> openInitializationWindow; // the model's initialization window
+    std::function<void()> closeLogFile;             // the minimization log, if open
+    std::function<void()> showRankingWindow;        // back to the ranking window after the priors flow
+    std::function<void()> endProcess;               // the windowing layer ends the program
+};
+
+// How much a tool command closes before it runs.
+enum class ToolStart {
+    CloseAll,            // output windows and main menu closed, "&Application" disabled
+    OutputWindowsOnly,   // load and save algorithm data
+    HideMainMenu,        // the algorithm editor: output windows closed, main menu hidden
+    MainMenuOnly,        // multi-model statistics: main menu closed, "&Application" disabled
+};
+
+// Where a quit request came from.
+enum class QuitOrigin { Command, MainWindowClose };
+
+// The application shell: the session state, the main window and its child windows, the main
+// menu with its enabling rules, the small information windows and the quit flow. The windowing
+// layer shows its state and forwards the user's actions to the methods below.
+class Application {
+public:
+    Application(UserInterface& ui, const Clock& clock, FileSystem& files);
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // What the main window does when it loads: every flag off, no file, the main menu shown.
+    void start();
+
+    UserInterface& ui() { return ui_; }
+    const Clock& clock() const { return clock_; }
+    FileSystem& files() { return files_; }
+
+    SessionState session;
+    AlgorithmData algorithm;
+    std::vector<PriorSpec> priors; // 1..paramCount
+    MainWindowModel mainWindow;
+    Desktop desktop;
+    ShellHooks hooks;
+    ModelWorkspace modelWorkspace;
+
+    void setModel(ModelRoutine* model) { model_ = model; }
+    ModelRoutine* model() const { return model_; }
+
+    // The main menu window: created anew (with its enabling rules) when it is not open.
+    MainMenuWindow& showMainMenu();
+    void closeMainMenu();
+    MainMenuWindow* mainMenu() const;
+
+    // The user pressed a main menu button or chose a menu entry (by design name). Commands
+    // are registered by the subsystems that do their work.
+    void mainMenuButtonClicked(const std::string& buttonName);
+    void menuCommand(const std::string& entryName);
+    void registerCommand(const std::string& name, std::function<void()> command);
+    bool hasCommand(const std::string& name) const { return commands_.count(name) != 0; }
+
+    // The "OK" of a small information window.
+    void infoWindowClosed(const std::string& windowName);
+
+    // The user closes the main window: false when the close is cancelled.
+    bool mainWindowCloseRequested();
+
+    // The quit flow; true when the program ends.
+    bool quit(QuitOrigin origin = QuitOrigin::Command);
+    bool ended() const { return ended_; }
+
+    // What a tool command closes before it runs, and what it restores when it ends.
+    void startToolCommand(ToolStart start);
+    void endToolCommand(); // enables "&Application" again
+
+    // A report window, opened or reused, with its closing behaviour.
+    ReportWindow& openReportWindow(const std::string& name);
+
+    void initializeModel();      // "&Initialize model"
+    void singleModelResults();   // "&Single model results"
+
+private:
+    void openInfoWindow(std::unique_ptr<Window> window);
+    void reportWindowClosed(const std::string& name);
+    void closeOutputWindows();
+
+    UserInterface& ui_;
+    const Clock& clock_;
+    FileSystem& files_;
+    ModelRoutine* model_ = nullptr;
+    bool ended_ = false;
+    std::map<std::string, std::function<void()>> commands_;
+};
+
+// Status bars by number, as the tools name them.
+namespace statusBar {
+inline constexpr int files = 0;        // stbMain0: data files
+inline constexpr int algorithm = 1;    // stbMain1: algorithm and priors files
+inline constexpr int bayesProgress = 2;
+inline constexpr int bayesGrid = 3;
+inline constexpr int remaining = 4;
+inline constexpr int messages = 5;
+} // namespace statusBar
+
+} // namespace orvanta
