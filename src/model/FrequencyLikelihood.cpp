@@ -1,6 +1,5 @@
 #include "model/FrequencyLikelihood.h"
 
-#include "app/SessionState.h"
 #include "model/GrowthClassKernel.h"
 #include "model/ModelHost.h"
 #include "model/ModelParameters.h"
@@ -43,9 +42,6 @@ constexpr double selectivityFloorZ = -10.0;
 constexpr double cellEdgeShift = 0.00001; // cell edges lie just above multiples of the width
 constexpr double predictionFloor = 1e-6;  // a cell predicted empty still costs o ln(o / 1e-6)
 
-const std::string truncationText = "Maximum size truncated to 250 units; results could be compromised";
-const std::string truncationTitle = "Abs(size) exceeds the maximum of 250 units";
-
 using Densities = std::array<double, maxSize + 1>;
 
 // ---------------------------------------------------------------------------------------------
@@ -80,25 +76,6 @@ bool varLinfVaries(const ModelParameters& m) { return m.varLinf > varLinfFloor; 
 bool kVaries(const ModelParameters& m) { return m.vark > varkFloor; }
 
 double upperLinf(const ModelParameters& m) { return m.Linf + classSpreadInSds * std::sqrt(m.varLinf); }
-
-// Told once per evaluation; while profiles or the posterior integration run, the user may
-// interrupt them.
-void tellSizeTruncated(ModelHost& host)
-{
-    SessionState& session = host.session();
-    if (!session.profileRunning && !session.bayesRunning) {
-        host.ui().showMessage(truncationText, truncationTitle, Buttons::OK, Icon::Exclamation);
-        return;
-    }
-    const Answer answer = host.ui().showMessage(truncationText + "\n\nInterrupt calculations?", truncationTitle,
-                                                Buttons::YesNo, Icon::Question);
-    if (answer != Answer::Yes)
-        return;
-    if (session.profileRunning)
-        session.profileInterrupt = true;
-    if (session.bayesRunning)
-        session.bayesInterrupt = true;
-}
 
 // The whole size where a class's integration starts: int(L), at most 250.
 // A whole-number L (possible only for the single class of a fixed L-infinity) would start where
@@ -565,7 +542,7 @@ double frequencyPart(ModelState& state, const ModelParameters& params, ModelHost
     // is cut to 250 (classStart) and tells the user once per evaluation.
     const double largestSize = varLinfVaries(params) ? std::floor(upperLinf(params)) : std::floor(params.Linf);
     if (largestSize > sizeLimit)
-        tellSizeTruncated(host);
+        host.tellSizesTruncated();
 
     const KClasses ks = kClasses(params);
     const LClasses ls = lClasses(params);

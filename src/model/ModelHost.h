@@ -22,6 +22,9 @@ public:
     virtual bool programEnded() const { return false; }
     // Appends text to the summary window, opening it when it is not open.
     virtual void appendToSummary(const std::string& text) = 0;
+    // The frequency part cut sizes at 250 units: told once per evaluation. While profiles or the
+    // posterior integration run, the user may interrupt them.
+    virtual void tellSizesTruncated();
 
     // Replaces the summary window's text, opening it when it is not open.
     virtual void showSummary(const std::string& /*text*/) {}

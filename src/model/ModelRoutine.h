@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,12 +34,45 @@ struct ModelArguments {
     std::int32_t& qaiccCount;
 };
 
+class ModelHost;
+
+// What one evaluation by a worker's copy of the model left behind (its results, the candidate
+// for the best evaluation), for the model itself to take over. Each model keeps its own kind.
+class EvaluationSnapshot {
+public:
+    virtual ~EvaluationSnapshot() = default;
+};
+
+// State an evaluation leaves for every evaluation after it (the Tarnfield model's permanent
+// switch to gamma errors), as a number the model chooses; 0 for a model without any.
+using LastingState = std::int32_t;
+
 // The only way the engine reaches the model: one routine answering call codes (0 initializes,
 // 1 and above evaluate, -1 writes the results summary, other negatives are not supported).
 class ModelRoutine {
 public:
     virtual ~ModelRoutine() = default;
     virtual void MODEL(ModelArguments args) = 0;
+
+    // Evaluation on worker threads (minimize/EvaluationPool). A model that supports it gives
+    // each worker a copy with the data of the last initialization and the current lasting state,
+    // results of its own, and host for everything it would show or ask; null when the model
+    // evaluates only where it lives.
+    virtual std::unique_ptr<ModelRoutine> workerCopy(ModelHost& /*host*/) const { return nullptr; }
+    virtual LastingState lastingState() const { return 0; }
+    virtual void setLastingState(LastingState /*state*/) {}
+    // Rewrites vector (fuse groups applied) as an evaluation will, and returns the lasting state
+    // that evaluation leaves when it starts from before.
+    virtual LastingState foreseeEvaluation(LastingState before, std::vector<double>& /*vector*/) const
+    {
+        return before;
+    }
+    // On a worker's copy, right after an evaluation: what it left; null when it cannot say.
+    virtual std::unique_ptr<EvaluationSnapshot> snapshotEvaluation() const { return nullptr; }
+    // On the model itself: leaves everything as MODEL(args) would have left it, given a copy's
+    // snapshot of the same evaluation; args carry the copy's objective, counts and vector.
+    virtual void adoptEvaluation(const EvaluationSnapshot& /*snapshot*/, ModelArguments /*args*/) {}
+
     // Why the last evaluation has no finite objective, in words for the user; empty when it
     // has one or the model does not say.
     virtual std::string lastFailure() const { return {}; }

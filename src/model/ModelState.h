@@ -71,10 +71,8 @@ struct ModelData {
     std::string incrementFile;
 };
 
-// The data of the last initialization, then what the evaluations leave behind.
-struct ModelState : ModelData {
-
-    // The last evaluation.
+// What the last evaluation leaves behind.
+struct EvaluationResults {
     SizeArray unitDensity{};   // relative density of sizes in [x, x + 1), x = 0..250
     CellArray predicted{};     // expected cell frequencies, scaled to N
     std::vector<RecordResult> recordResults = std::vector<RecordResult>(1); // 1..recordCount
@@ -84,7 +82,10 @@ struct ModelState : ModelData {
     // Why the last evaluation has no finite value (an invalid operation met on the way);
     // empty when it has one.
     std::string arithmeticFailure;
+};
 
+// The data of the last initialization, then what the evaluations leave behind.
+struct ModelState : ModelData, EvaluationResults {
     // The best evaluation since the last call with call code 1.
     double bestObjective = 0.0;
     std::vector<double> bestParams = std::vector<double>(modelParamCapacity + 1, 0.0);

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace orvanta {
 
@@ -30,6 +31,17 @@ std::int32_t observationCountOf(const ModelState& state)
     return n < std::numeric_limits<std::int32_t>::max() ? static_cast<std::int32_t>(n)
                                                         : std::numeric_limits<std::int32_t>::max();
 }
+
+// An evaluation with b > 0 switches the increments to gamma errors for every later evaluation.
+IncrementErrorType errorTypeAfter(IncrementErrorType before, const ModelParameters& params)
+{
+    return params.b > 0.0 ? IncrementErrorType::Gamma : before;
+}
+
+struct TarnfieldSnapshot : EvaluationSnapshot {
+    EvaluationResults results;
+    IncrementErrorType errorType = IncrementErrorType::Gaussian;
+};
 
 } // namespace
 
@@ -174,8 +186,7 @@ void TarnfieldModel::evaluate(ModelArguments& args)
     std::vector<double>& p = args.paramValues;
     cleanModelParameters(p);
     const ModelParameters params = deriveModelParameters(p);
-    if (params.b > 0.0)
-        state_.incrementErrorType = IncrementErrorType::Gamma;
+    state_.incrementErrorType = errorTypeAfter(state_.incrementErrorType, params);
 
     state_.penalty = 0.0;
     const double lastMidpoint = state_.frequencies.midpoint[static_cast<size_t>(state_.frequencies.lastNonZeroCell)];
@@ -209,6 +220,48 @@ void TarnfieldModel::recordBest(const ModelArguments& args)
     for (size_t i = 1; i <= count && i < state_.bestParams.size(); ++i)
         state_.bestParams[i] = args.paramValues[i];
     state_.bestPredicted = state_.predicted;
+}
+
+std::unique_ptr<ModelRoutine> TarnfieldModel::workerCopy(ModelHost& host) const
+{
+    auto copy = std::make_unique<TarnfieldModel>(host);
+    copy->request_ = request_;
+    copy->state_ = state_;
+    copy->initializationSucceeded_ = initializationSucceeded_;
+    return copy;
+}
+
+LastingState TarnfieldModel::lastingState() const
+{
+    return static_cast<LastingState>(state_.incrementErrorType);
+}
+
+void TarnfieldModel::setLastingState(LastingState state)
+{
+    state_.incrementErrorType = static_cast<IncrementErrorType>(state);
+}
+
+LastingState TarnfieldModel::foreseeEvaluation(LastingState before, std::vector<double>& vector) const
+{
+    cleanModelParameters(vector);
+    const ModelParameters params = deriveModelParameters(vector);
+    return static_cast<LastingState>(errorTypeAfter(static_cast<IncrementErrorType>(before), params));
+}
+
+std::unique_ptr<EvaluationSnapshot> TarnfieldModel::snapshotEvaluation() const
+{
+    auto snapshot = std::make_unique<TarnfieldSnapshot>();
+    snapshot->results = state_;
+    snapshot->errorType = state_.incrementErrorType;
+    return snapshot;
+}
+
+void TarnfieldModel::adoptEvaluation(const EvaluationSnapshot& snapshot, ModelArguments args)
+{
+    const auto& taken = dynamic_cast<const TarnfieldSnapshot&>(snapshot);
+    static_cast<EvaluationResults&>(state_) = taken.results;
+    state_.incrementErrorType = taken.errorType;
+    recordBest(args);
 }
 
 } // namespace orvanta

@@ -33,6 +33,14 @@ public:
     std::string lastFailure() const override { return state_.arithmeticFailure; }
     std::vector<std::string> dataFiles() const override;
 
+    // The lasting state is the increment error type: b > 0 switches it to gamma for good.
+    std::unique_ptr<ModelRoutine> workerCopy(ModelHost& host) const override;
+    LastingState lastingState() const override;
+    void setLastingState(LastingState state) override;
+    LastingState foreseeEvaluation(LastingState before, std::vector<double>& vector) const override;
+    std::unique_ptr<EvaluationSnapshot> snapshotEvaluation() const override;
+    void adoptEvaluation(const EvaluationSnapshot& snapshot, ModelArguments args) override;
+
     const ModelState& state() const { return state_; }
     ModelState& state() { return state_; }
 
