@@ -25,6 +25,7 @@ namespace orvanta {
 class Clock;
 class FileSystem;
 struct DataPlotPage;
+class EvaluationPool;
 class MainMenuWindow;
 class ReportWindow;
 class UserInterface;
@@ -97,6 +98,10 @@ public:
     MinimizationLog minimizationLog; // open from the editor's "&Open" to its "&Close"
     MinimizationState minimization;  // run counters and the flags of the minimizers' windows
     PriorHooks priorHooks;
+    // Threads that evaluate independent points in parallel (1: every point on this thread), and
+    // the pool of the calculation running, if it has one.
+    int evaluationThreads = 1;
+    EvaluationPool* evaluationPool = nullptr;
 
     void setModel(ModelRoutine* model) { model_ = model; }
     ModelRoutine* model() const { return model_; }

@@ -2,10 +2,12 @@
 
 #include "algorithm/AlgorithmData.h"
 #include "app/Application.h"
+#include "minimize/EvaluationPool.h"
 #include "priors/PriorProblem.h"
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace orvanta {
 
@@ -16,6 +18,9 @@ FusePinning fusePinning(const SessionState& session)
 
 double evaluateObjective(Application& app, std::vector<double>& vector, std::int32_t nf)
 {
+    if (app.evaluationPool)
+        if (const std::optional<double> value = app.evaluationPool->take(vector, nf))
+            return *value;
     applyFuseGroups(app.algorithm, vector, fusePinning(app.session));
     ModelRoutine* model = app.model();
     if (!model)

@@ -22,6 +22,7 @@ FusePinning fusePinning(const SessionState& session);
 // code nf: applyFuseGroups(vector), MODEL(vector, nf), then, when priorsActive is on, the prior
 // penalty of the same vector as the model left it. The model may rewrite vector. Without a
 // model the result is NaN. A result that is not finite is returned as it is, never replaced.
+// While an evaluation pool is open the value comes from the pool, with the same effects.
 double evaluateObjective(Application& app, std::vector<double>& vector, std::int32_t nf);
 
 // A counted evaluation of a minimization run: callCount + 1, then evaluateObjective with the
