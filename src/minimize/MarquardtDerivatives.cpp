@@ -2,6 +2,7 @@
 
 #include "algorithm/AlgorithmData.h"
 #include "app/Application.h"
+#include "minimize/EvaluationPool.h"
 #include "minimize/ObjectiveEvaluation.h"
 #include "text/NumberText.h"
 #include "ui/UserInterface.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace orvanta {
@@ -114,19 +116,42 @@ void startTrial(const AlgorithmData& data, DerivativeWork& work)
     std::copy(data.paramValues.begin(), data.paramValues.end(), work.trial.begin());
 }
 
-// Every free coordinate at freeValues, then sign x h added to coordinate i and, off the
-// diagonal, to coordinate j.
-void placeProbe(const AlgorithmData& data, DerivativeWork& work, int i, int j, double sign)
+// Every free coordinate of trial at freeValues, then sign x h added to coordinate i and, off
+// the diagonal, to coordinate j.
+void placeProbe(const AlgorithmData& data, const std::vector<double>& increments, int i, int j, double sign,
+                std::vector<double>& trial)
 {
     const int n = data.freeCount;
     for (int t = 1; t <= n; ++t)
-        work.trial[at(data.freeIndex[at(t)])] = data.freeValues[at(t)];
-    double& first = work.trial[at(data.freeIndex[at(i)])];
-    first = first + sign * work.increments[at(i)];
+        trial[at(data.freeIndex[at(t)])] = data.freeValues[at(t)];
+    double& first = trial[at(data.freeIndex[at(i)])];
+    first = first + sign * increments[at(i)];
     if (j != i) {
-        double& second = work.trial[at(data.freeIndex[at(j)])];
-        second = second + sign * work.increments[at(j)];
+        double& second = trial[at(data.freeIndex[at(j)])];
+        second = second + sign * increments[at(j)];
     }
+}
+
+// The probes of takeProbes in its order, for the evaluation pool: probe t (from 0) has the
+// call code evaluateCounted will give it.
+EvaluationPool::PointSource plannedProbes(const Application& app, const DerivativeWork& work, int n)
+{
+    struct Probe {
+        int i, j;
+        double sign;
+    };
+    std::vector<Probe> probes;
+    for (int i = 1; i <= n; ++i)
+        for (int j = i; j <= n; ++j)
+            for (int side = 1; side <= 2; ++side)
+                probes.push_back({i, j, side == 1 ? 1.0 : -1.0});
+    const std::int64_t calls = app.minimization.counters.callCount;
+    return [&app, &work, probes = std::move(probes), calls](std::size_t t, std::vector<double>& vector) {
+        const Probe& probe = probes[t];
+        placeProbe(app.algorithm, work.increments, probe.i, probe.j, probe.sign, vector);
+        const std::int64_t nf = calls + 1 + static_cast<std::int64_t>(t);
+        return static_cast<std::int32_t>(std::min<std::int64_t>(nf, std::numeric_limits<std::int32_t>::max()));
+    };
 }
 
 // Probe k of total: shown in status panel 1 and interface events let through, unless a
@@ -146,10 +171,11 @@ DerivativeOutcome takeProbes(Application& app, DerivativeWork& work, int n)
     const AlgorithmData& data = app.algorithm;
     const int total = n * (n + 1);
     int k = 0;
+    EvaluationPool pool(app, at(total), work.trial, plannedProbes(app, work, n));
     for (int i = 1; i <= n; ++i) {
         for (int j = i; j <= n; ++j) {
             for (int side = 1; side <= 2; ++side) {
-                placeProbe(data, work, i, j, side == 1 ? 1.0 : -1.0);
+                placeProbe(data, work.increments, i, j, side == 1 ? 1.0 : -1.0, work.trial);
                 if (!announceProbe(app, ++k, total))
                     return {DerivativeStatus::ProgramEnded};
                 const double value = evaluateCounted(app, work.trial);

@@ -4,6 +4,7 @@
 #include "algorithm/AlgorithmEditor.h"
 #include "app/Application.h"
 #include "app/MainMenu.h"
+#include "minimize/EvaluationPool.h"
 #include "minimize/MarquardtDerivatives.h"
 #include "minimize/ObjectiveEvaluation.h"
 #include "minimize/ProgressText.h"
@@ -263,21 +264,59 @@ void markGridNotCalculated(CovarianceRun& run, int g)
     run.grids[at(g)].reset(run.freeCount());
 }
 
-// The objective at the point that moves free positions a and b (together) by s times their steps.
-double gridPointValue(Application& app, GridWork& work, int a, int b, double s)
+// Conditional SEs need no cross terms: the grid takes the centre's value there.
+bool crossTermSkipped(const CovarianceRun& run, int a, int b)
 {
-    const CovarianceRun& run = app.covariance;
+    return run.optimisticSEs && run.covParamOf[at(a)] != run.covParamOf[at(b)];
+}
+
+// The point that moves free positions a and b (together) by s times their steps.
+void placeGridPoint(const CovarianceRun& run, int a, int b, double s, std::vector<double>& trial)
+{
     const auto p = at(run.covParamOf[at(a)]);
     const auto q = at(run.covParamOf[at(b)]);
-    std::vector<double>& trial = work.trialValues;
     trial = run.centreValues;
     trial[p] += s * run.centreSteps[p];
     if (q != p)
         trial[q] += s * run.centreSteps[q];
-    if (run.optimisticSEs && p != q)
-        return run.centreObjective; // conditional SEs need no cross terms
-    return evaluateObjective(app, trial, callCode::firstEvaluation);
 }
+
+// The objective at that point.
+double gridPointValue(Application& app, GridWork& work, int a, int b, double s)
+{
+    const CovarianceRun& run = app.covariance;
+    placeGridPoint(run, a, b, s, work.trialValues);
+    if (crossTermSkipped(run, a, b))
+        return run.centreObjective;
+    return evaluateObjective(app, work.trialValues, callCode::firstEvaluation);
+}
+
+// The points evaluateGrid evaluates, in its order, for the evaluation pool.
+struct GridPlan {
+    struct Point {
+        int a, b;
+        double s;
+    };
+    std::vector<Point> points;
+
+    GridPlan(const CovarianceRun& run, int n, double h)
+    {
+        for (int a = 1; a <= n; ++a)
+            for (int b = a; b <= n; ++b)
+                for (int k = 1; k <= 2; ++k)
+                    if (!crossTermSkipped(run, a, b))
+                        points.push_back({a, b, k == 1 ? h : -h});
+    }
+
+    EvaluationPool::PointSource source(const CovarianceRun& run) const
+    {
+        return [this, &run](std::size_t index, std::vector<double>& vector) {
+            const Point& point = points[index];
+            placeGridPoint(run, point.a, point.b, point.s, vector);
+            return callCode::firstEvaluation;
+        };
+    }
+};
 
 // The user's answer to a pending interrupt: true when the grid is to be abandoned.
 bool quitGridAnswered(Application& app)
@@ -330,6 +369,8 @@ GridOutcome evaluateGrid(Application& app, GridWork& work, int g)
     const double start = app.clock().seconds();
     GridSums sums;
     long long m = 0;
+    const GridPlan plan(run, n, h);
+    EvaluationPool pool(app, plan.points.size(), run.centreValues, plan.source(run));
     for (int a = 1; a <= n; ++a) {
         for (int b = a; b <= n; ++b) {
             for (int k = 1; k <= 2; ++k) {

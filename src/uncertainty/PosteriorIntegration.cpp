@@ -3,6 +3,7 @@
 #include "algorithm/AlgorithmData.h"
 #include "algorithm/AlgorithmEditor.h"
 #include "app/Application.h"
+#include "minimize/EvaluationPool.h"
 #include "minimize/ObjectiveEvaluation.h"
 #include "minimize/ProgressText.h"
 #include "model/ModelRoutine.h"
@@ -203,12 +204,46 @@ private:
         start_ = app_.clock().seconds();
     }
 
+    // Grid points per profile point: M to the power k.
+    std::size_t gridPointsPerProfilePoint() const
+    {
+        std::size_t count = 1;
+        for (std::size_t level = 0; level < gridParams_.size(); ++level)
+            count *= static_cast<std::size_t>(settings_.gridPointCount);
+        return count;
+    }
+
+    // The vectors profileLoop evaluates, in its order: profile point by profile point, each one's
+    // grid with the last grid parameter moving fastest.
+    EvaluationPool::PointSource plannedPoints(const ParameterHold& hold) const
+    {
+        return [this, &hold, perPoint = gridPointsPerProfilePoint()](std::size_t index, std::vector<double>& vector) {
+            const AlgorithmData& data = app_.algorithm;
+            vector = data.paramValues;
+            const int i = static_cast<int>(index / perPoint) + 1;
+            const int mid = (settings_.pointCount - 1) / 2 + 1;
+            vector[at(settings_.parameter)] = hold.value() - (mid - i) * hold.step();
+            const int m = settings_.gridPointCount;
+            const int gridMid = (m - 1) / 2 + 1;
+            std::size_t rest = index % perPoint;
+            for (std::size_t level = gridParams_.size(); level >= 1; --level) {
+                const int j = static_cast<int>(rest % static_cast<std::size_t>(m)) + 1;
+                rest /= static_cast<std::size_t>(m);
+                const int q = gridParams_[level - 1];
+                vector[at(q)] = data.paramValues[at(q)] - (gridMid - j) * data.paramSteps[at(q)];
+            }
+            return callCode::firstEvaluation;
+        };
+    }
+
     // The profile points; the cut sets n_.
     LevelEnd profileLoop(const ParameterHold& hold)
     {
         const int p = settings_.parameter;
         const int mid = (settings_.pointCount - 1) / 2 + 1;
         double best = noPointYet;
+        EvaluationPool pool(app_, static_cast<std::size_t>(n_) * gridPointsPerProfilePoint(),
+                            app_.algorithm.paramValues, plannedPoints(hold));
         for (int i = 1; i <= n_; ++i) {
             const double value = hold.value() - (mid - i) * hold.step();
             app_.algorithm.paramValues[at(p)] = value;
