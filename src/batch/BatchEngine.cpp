@@ -19,8 +19,20 @@
 
 namespace orvanta {
 
+namespace {
+
+int evaluationThreads = 1;
+
+} // namespace
+
+void setBatchEvaluationThreads(int count)
+{
+    evaluationThreads = count;
+}
+
 BatchEngine::BatchEngine() : app(ui, clock, realFileSystem()), model(app.modelHost())
 {
+    app.evaluationThreads = evaluationThreads;
     installTools(app, model);
     app.start();
 }

@@ -36,6 +36,9 @@ struct BatchEngine {
     TarnfieldModel model;
 };
 
+// The evaluation threads of every engine created from now on (--threads).
+void setBatchEvaluationThreads(int count);
+
 // The options that name the data: --freq, --inc, --first-cell and --errors.
 const std::set<std::string>& dataOptionNames();
 

@@ -1,5 +1,6 @@
 #include "batch/BatchProgram.h"
 
+#include "batch/BatchEngine.h"
 #include "batch/CovarianceCommand.h"
 #include "batch/EvaluateCommand.h"
 #include "batch/FitCommand.h"
@@ -10,6 +11,7 @@
 #include "batch/RankCommand.h"
 #include "batch/SimulateCommand.h"
 #include "batch/SummaryCommand.h"
+#include "minimize/EvaluationPool.h"
 
 #include <algorithm>
 #include <exception>
@@ -19,6 +21,8 @@
 namespace orvanta {
 
 namespace {
+
+constexpr int largestThreadCount = 1024;
 
 const char* usageText =
     "Usage: orvanta-batch COMMAND [OPTIONS]\n"
@@ -280,7 +284,11 @@ const char* usageText =
     "Options:\n"
     "  --help       show this text and exit; COMMAND --help (or help COMMAND)\n"
     "               shows the usage of one command\n"
-    "  --version    show the version and exit\n";
+    "  --version    show the version and exit\n"
+    "  --threads N  after COMMAND: evaluate independent points (covariance grids,\n"
+    "               posterior grids, the derivatives of Marquardt fits) on N\n"
+    "               threads, 1 to 1024; default every hardware thread. Results and\n"
+    "               files are the same for every N.\n";
 
 // The part of usageText between the line starting with first and the line starting with next.
 std::string usagePart(const std::string& first, const std::string& next)
@@ -324,6 +332,31 @@ bool asksForHelp(const std::vector<std::string>& rest)
            }) != rest.end();
 }
 
+// Takes --threads N out of the command's words into threads (every hardware thread without it);
+// false, with one line on err, when N is not a whole number from 1 to 1024.
+bool takeThreadsOption(std::vector<std::string>& words, int& threads, std::ostream& err)
+{
+    threads = hardwareThreadCount();
+    const auto option = std::find(words.begin(), words.end(), "--threads");
+    if (option == words.end())
+        return true;
+    const auto value = option + 1;
+    const std::string text = value == words.end() ? std::string() : *value;
+    const bool digitsOnly =
+        !text.empty() && text.size() <= 4 && std::all_of(text.begin(), text.end(), [](char c) {
+            return c >= '0' && c <= '9';
+        });
+    const int count = digitsOnly ? std::stoi(text) : 0;
+    if (count < 1 || count > largestThreadCount) {
+        err << "orvanta-batch: --threads takes a whole number of threads from 1 to " << largestThreadCount << "\n";
+        return false;
+    }
+    threads = count;
+    words.erase(option, value + 1);
+    return std::find(words.begin(), words.end(), "--threads") == words.end() ||
+           (err << "orvanta-batch: --threads is given more than once\n", false);
+}
+
 int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     if (args.empty()) {
@@ -340,11 +373,15 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         out << "orvanta-batch " << ORVANTA_VERSION << "\n";
         return batchExit::success;
     }
-    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    std::vector<std::string> rest(args.begin() + 1, args.end());
     if (const std::optional<std::string> usage = commandUsage(command); usage && asksForHelp(rest)) {
         out << *usage;
         return batchExit::success;
     }
+    int threads = 1;
+    if (!takeThreadsOption(rest, threads, err))
+        return batchExit::badInput;
+    setBatchEvaluationThreads(threads);
     if (command == "evaluate")
         return runEvaluateCommand(rest, out, err);
     if (command == "fit")

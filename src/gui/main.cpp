@@ -2,6 +2,7 @@
 #include "gui/GuiSession.h"
 #include "gui/MainWindowView.h"
 #include "gui/QtUserInterface.h"
+#include "minimize/EvaluationPool.h"
 #include "text/TextFile.h"
 #include "ui/Clock.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char* argv[])
     // exit() rather than quit(): quit() would ask every window to close, and closing the main
     // window starts the quit flow again.
     app.hooks.endProcess = [] { QCoreApplication::exit(0); };
+    app.evaluationThreads = orvanta::hardwareThreadCount();
 
     orvanta::gui::GuiSession session(app);
     ui.setDialogParent(&session.mainWindow());
