@@ -30,6 +30,11 @@ void setBatchEvaluationThreads(int count)
     evaluationThreads = count;
 }
 
+int batchEvaluationThreads()
+{
+    return evaluationThreads;
+}
+
 BatchEngine::BatchEngine() : app(ui, clock, realFileSystem()), model(app.modelHost())
 {
     app.evaluationThreads = evaluationThreads;

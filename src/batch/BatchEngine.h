@@ -38,6 +38,7 @@ struct BatchEngine {
 
 // The evaluation threads of every engine created from now on (--threads).
 void setBatchEvaluationThreads(int count);
+int batchEvaluationThreads();
 
 // The options that name the data: --freq, --inc, --first-cell and --errors.
 const std::set<std::string>& dataOptionNames();

@@ -7,6 +7,7 @@
 #include "batch/CommandLine.h"
 #include "batch/PriorsOption.h"
 #include "batch/RunWarnings.h"
+#include "batch/RunsInOrder.h"
 #include "minimize/MarquardtMinimizer.h"
 #include "minimize/MarquardtWindow.h"
 #include "minimize/ObjectiveEvaluation.h"
@@ -21,6 +22,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -410,20 +412,35 @@ void displaceStart(AlgorithmData& data, SimulationRandom& random)
     buildFreeIndex(data); // the minimizers start from the free values it takes
 }
 
-// One minimization in an engine of its own, from the file's values or (with displacement) from
-// values drawn around them; nothing when the input is bad.
-std::optional<StartEnd> runStart(const FitOptions& options, SimulationRandom* displacement,
-                                 RunWarnings& warnings, std::ostream& out, std::ostream& err)
+// One minimization in an engine of its own, from the file's values or from values drawn around
+// them. Starts run side by side keep their warnings, window texts and problems until their turn.
+struct StartRun {
+    std::unique_ptr<BatchEngine> engine = std::make_unique<BatchEngine>();
+    RunWarnings collected = RunWarnings::collecting();
+    std::ostringstream out;
+    std::ostringstream err;
+    StartEnd end;
+};
+
+// The engine ready to minimize (displaced when displacement is given); false when the input is bad.
+bool prepareStart(const FitOptions& options, SimulationRandom* displacement, StartRun& start, std::ostream& err)
 {
-    BatchEngine engine;
+    BatchEngine& engine = *start.engine;
     engine.ui.answerQuestionsTitled(options.method->questionTitle, Answer::No);
     if (!prepareRun(engine, options, err))
-        return std::nullopt;
-    Application& app = engine.app;
+        return false;
     if (displacement != nullptr)
-        displaceStart(app.algorithm, *displacement);
+        displaceStart(engine.app.algorithm, *displacement);
+    return true;
+}
+
+void minimizeStart(const FitOptions& options, StartRun& start, RunWarnings& warnings, std::ostream& out)
+{
+    BatchEngine& engine = *start.engine;
+    Application& app = engine.app;
     watchRun(engine, warnings, options.verbose);
-    StartEnd end{options.method->run(app), {}, app.minimization.counters, {0.0, {}}, {}};
+    StartEnd& end = start.end;
+    end = {options.method->run(app), {}, app.minimization.counters, {0.0, {}}, {}};
     if (options.verbose)
         options.method->printWindowTexts(app, out);
     if (end.result.status != batchExit::notFinite) {
@@ -434,7 +451,6 @@ std::optional<StartEnd> runStart(const FitOptions& options, SimulationRandom* di
     }
     stopWatching(engine, warnings);
     end.algorithm = app.algorithm;
-    return end;
 }
 
 // "start_K OBJECTIVE END p1=V ..." for one of several starts.
@@ -493,6 +509,52 @@ void warnOfSeveralMinima(const std::vector<StartEnd>& ends, double tolerance, st
         << ": the objective has several minima; the best is written\n";
 }
 
+// Every start, side by side on the evaluation threads when there are several (each start then
+// evaluates on one thread); what each prints and warns is told in the order of the starts, as
+// when they run one after another. False when the input is bad.
+bool runStarts(const FitOptions& options, RunWarnings& warnings, std::vector<StartEnd>& ends, std::ostream& out,
+               std::ostream& err)
+{
+    const auto count = static_cast<std::size_t>(options.starts);
+    const int threads = count > 1 ? batchEvaluationThreads() : 1;
+    const bool sideBySide = threads > 1;
+    std::vector<std::unique_ptr<StartRun>> starts(count);
+    SimulationRandom random(options.seed);
+    std::size_t failed = count;
+    RunsInOrder runs;
+    runs.prepare = [&](std::size_t k) {
+        starts[k] = std::make_unique<StartRun>();
+        if (sideBySide)
+            starts[k]->engine->app.evaluationThreads = 1;
+        if (prepareStart(options, k == 0 ? nullptr : &random, *starts[k], sideBySide ? starts[k]->err : err))
+            return true;
+        failed = k;
+        return false;
+    };
+    runs.work = [&](std::size_t k) {
+        StartRun& start = *starts[k];
+        if (sideBySide)
+            minimizeStart(options, start, start.collected, start.out);
+        else
+            minimizeStart(options, start, warnings, out);
+    };
+    runs.tell = [&](std::size_t k) {
+        StartRun& start = *starts[k];
+        if (sideBySide) {
+            start.collected.passTo(warnings);
+            out << start.out.str();
+        }
+        ends.push_back(std::move(start.end));
+        starts[k].reset();
+        if (count > 1)
+            printStartLine(static_cast<int>(k + 1), ends.back(), out);
+    };
+    if (runInOrder(count, threads, runs))
+        return true;
+    err << starts[failed]->err.str();
+    return false;
+}
+
 } // namespace
 
 int runFitCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -502,15 +564,8 @@ int runFitCommand(const std::vector<std::string>& args, std::ostream& out, std::
         return batchExit::badInput;
     RunWarnings warnings(err);
     std::vector<StartEnd> ends;
-    SimulationRandom random(options->seed);
-    for (int start = 1; start <= options->starts; ++start) {
-        std::optional<StartEnd> end = runStart(*options, start == 1 ? nullptr : &random, warnings, out, err);
-        if (!end)
-            return batchExit::badInput;
-        ends.push_back(std::move(*end));
-        if (options->starts > 1)
-            printStartLine(start, ends.back(), out);
-    }
+    if (!runStarts(*options, warnings, ends, out, err))
+        return batchExit::badInput;
     const std::size_t best = bestEnd(ends);
     StartEnd& chosen = ends[best];
     if (options->starts > 1)

@@ -43,8 +43,19 @@ void RunWarnings::setIncrementRecords(int ignorable, int total)
     totalRecords_ = total;
 }
 
+void RunWarnings::passTo(RunWarnings& warnings) const
+{
+    warnings.setIncrementRecords(ignorableRecords_, totalRecords_);
+    for (const std::string& text : collected_)
+        warnings.take(text);
+}
+
 void RunWarnings::take(const std::string& text)
 {
+    if (err_ == nullptr) {
+        collected_.push_back(text);
+        return;
+    }
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
         if (!line.empty() && line.back() == '\r')
@@ -66,7 +77,7 @@ void RunWarnings::takeLine(const std::string& line)
 {
     if (line.front() == ' ') {
         if (lastLineWasNew_)
-            err_ << line << "\n";
+            *err_ << line << "\n";
         return;
     }
     const std::string key = numbersMasked(line);
@@ -79,22 +90,24 @@ void RunWarnings::takeLine(const std::string& line)
         return;
     }
     warnings_.push_back({key, shownText(line), 1, false, line});
-    err_ << warnings_.back().shown << "\n";
+    *err_ << warnings_.back().shown << "\n";
 }
 
 void RunWarnings::finish()
 {
+    if (err_ == nullptr)
+        return;
     for (const Warning& warning : warnings_) {
         if (isIgnoredRecordLine(warning.firstLine) && ignorableRecords_ > 0) {
             // One line per ignored record and evaluation.
             const int evaluations = warning.count / ignorableRecords_;
             if (evaluations > 1)
-                err_ << warning.shown << " (in " << evaluations << " evaluations)\n";
+                *err_ << warning.shown << " (in " << evaluations << " evaluations)\n";
             continue;
         }
         if (warning.count < 2)
             continue;
-        err_ << warning.shown << " (shown " << warning.count << " times"
+        *err_ << warning.shown << " (shown " << warning.count << " times"
              << (warning.numbersDiffer ? ", with other numbers" : "") << ")\n";
     }
 }

@@ -1,5 +1,6 @@
 // Runs that evaluate independent points on several threads print and write exactly what the
-// serial run does, whatever the thread count: covariance grids, Marquardt fits and posteriors,
+// serial run does, whatever the thread count: covariance grids, Marquardt fits, the starts of a
+// fit and posteriors,
 // including points where the model warns, asks or fails, and a run that switches to gamma errors
 // part-way.
 
@@ -160,6 +161,18 @@ const ParallelCase cases[] = {
      {"--out"},
      [](const RunRecord& r) {
          EXPECT_EQ(printed(r, "end"), "verified_minimum") << r.run.out << r.run.err;
+         EXPECT_NE(r.run.err.find("ignored"), std::string::npos) << r.run.err;
+     }},
+    // Four Simplex fits side by side, told in the order of the starts.
+    {"FitFromFourStartsWithAWarningAtEveryPoint",
+     {{1, 5.0}, {3, 0.03}},
+     {{1, 100.0}, {3, 0.35}, {9, 0.0}},
+     true,
+     {"fit", "--method", "simplex", "--starts", "4", "--seed", "3"},
+     {"--out"},
+     [](const RunRecord& r) {
+         EXPECT_NE(r.run.out.find("start_4 "), std::string::npos) << r.run.out;
+         EXPECT_FALSE(printed(r, "best_start").empty());
          EXPECT_NE(r.run.err.find("ignored"), std::string::npos) << r.run.err;
      }},
     {"PosteriorWithItsGridAndPictures",
