@@ -10,6 +10,9 @@
 #include "uncertainty/CovarianceFile.h"
 #include "uncertainty/LikelihoodProfile.h"
 
+#include <benchmark/benchmark.h>
+
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -50,6 +53,20 @@ inline std::optional<std::vector<double>> fitBundledExample(BatchEngine& engine)
     if (standardErrorProblem(table, 2, freeParameters(app.algorithm)))
         return std::nullopt;
     return standardErrorsByParameter(table, 2, app.algorithm.paramCount);
+}
+
+// Reports model calls per second of wall time for a run on state.range(0) evaluation threads,
+// and for more than one thread its speedup over the one-thread run of the same benchmark
+// measured before it in this process.
+inline void reportThreadRate(benchmark::State& state, const std::string& name, double calls, double seconds)
+{
+    static std::map<std::string, double> oneThreadRates;
+    const double rate = seconds > 0.0 ? calls / seconds : 0.0;
+    state.counters["calls_per_second"] = rate;
+    if (state.range(0) == 1)
+        oneThreadRates[name] = rate;
+    else if (const auto one = oneThreadRates.find(name); one != oneThreadRates.end() && one->second > 0.0)
+        state.counters["speedup_over_one_thread"] = rate / one->second;
 }
 
 // The model, counting its calls.
