@@ -12,6 +12,7 @@
 #include <exception>
 #include <limits>
 #include <string>
+#include <system_error>
 #include <utility>
 
 namespace orvanta {
@@ -37,16 +38,7 @@ public:
                        DefaultButton defaultButton) override
     {
         replays_.push_back([=](ModelHost& host) { host.ui().showMessage(text, title, buttons, icon, defaultButton); });
-        switch (buttons) {
-        case Buttons::OK:
-            return Answer::OK;
-        case Buttons::YesNo:
-            return Answer::No;
-        case Buttons::OKCancel:
-        case Buttons::YesNoCancel:
-            return Answer::Cancel;
-        }
-        return Answer::Cancel;
+        return closeBoxAnswer(buttons);
     }
     std::string askText(const std::string&, const std::string&, const std::string&) override { return {}; }
     std::optional<std::string> chooseFile(const FileDialogRequest&) override { return std::nullopt; }
@@ -158,8 +150,12 @@ EvaluationPool::EvaluationPool(Application& app, std::size_t count, std::vector<
     ahead_ = pointsAheadPerWorker * workers_.size();
     app.evaluationPool = this;
     handOutAhead();
-    for (const std::unique_ptr<Worker>& worker : workers_)
-        threads_.emplace_back([this, &worker = *worker] { workerLoop(worker); });
+    try {
+        for (const std::unique_ptr<Worker>& worker : workers_)
+            threads_.emplace_back([this, &worker = *worker] { workerLoop(worker); });
+    } catch (const std::system_error&) {
+        close(); // no thread to be had: every point is evaluated here
+    }
 }
 
 EvaluationPool::~EvaluationPool()
@@ -280,6 +276,8 @@ std::optional<double> EvaluationPool::take(std::vector<double>& vector, std::int
             close();
             return std::numeric_limits<double>::quiet_NaN();
         }
+        if (!open())
+            return std::nullopt; // an event evaluated a point off the plan meanwhile
         lock.lock();
         resultReady_.wait_for(lock, waitBetweenYields, [this] { return results_.count(next_) != 0; });
     }

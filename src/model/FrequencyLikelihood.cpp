@@ -5,6 +5,7 @@
 #include "model/ModelParameters.h"
 #include "model/ModelState.h"
 #include "model/NumericalRoutines.h"
+#include "model/VectorMath.h"
 #include "ui/UserInterface.h"
 
 #include <algorithm>
@@ -546,7 +547,7 @@ double frequencyPart(ModelState& state, const ModelParameters& params, ModelHost
 
     const KClasses ks = kClasses(params);
     const LClasses ls = lClasses(params);
-    const bool complete = kernel == FrequencyKernel::Vectorised
+    const bool complete = kernel == FrequencyKernel::Vectorised && vectorInstructionsRun()
                               ? sumGrowthClasses<VectorClassKernel>(u, params, ks, ls, state, host)
                               : sumGrowthClasses<ScalarClassKernel>(u, params, ks, ls, state, host);
     if (!complete)

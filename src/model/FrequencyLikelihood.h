@@ -13,7 +13,7 @@ struct ModelState;
 //
 // The growth classes are integrated by a vectorised kernel whose instruction set is chosen at
 // run time; the scalar kernel it replaced is kept as its reference and gives bit for bit the same
-// results.
+// results. A processor without vector instructions runs the scalar kernel, which is faster there.
 enum class FrequencyKernel { Vectorised, ScalarReference };
 double frequencyPart(ModelState& state, const ModelParameters& params, ModelHost& host,
                      FrequencyKernel kernel = FrequencyKernel::Vectorised);

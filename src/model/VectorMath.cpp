@@ -112,6 +112,11 @@ const char* instructionSetName()
     return hwy::TargetName(HWY_TARGET);
 }
 
+bool hasVectors()
+{
+    return HWY_TARGET != HWY_SCALAR && HWY_TARGET != HWY_EMU128;
+}
+
 #undef ORVANTA_SCALAR_MATH
 
 } // namespace orvanta::HWY_NAMESPACE
@@ -123,6 +128,12 @@ namespace orvanta {
 HWY_EXPORT(expInPlace);
 HWY_EXPORT(logInPlace);
 HWY_EXPORT(instructionSetName);
+HWY_EXPORT(hasVectors);
+
+bool vectorInstructionsRun()
+{
+    return HWY_DYNAMIC_DISPATCH(hasVectors)();
+}
 
 std::vector<InstructionSet> availableInstructionSets()
 {

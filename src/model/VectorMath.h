@@ -25,6 +25,10 @@ void restrictInstructionSet(std::int64_t id);
 // The name of the instruction set the vectorised code runs on now.
 std::string activeInstructionSet();
 
+// Whether that instruction set has vectors: without them (the portable code) the vectorised
+// kernels are slower than the plain ones and are not used.
+bool vectorInstructionsRun();
+
 // e^v and ln v for every element v, in place, by the vector functions of the instruction set
 // (within 1 ulp, not always the correctly rounded value the C library mostly gives). Every
 // element's result depends on its value and the instruction set only, not on its neighbours.

@@ -2,24 +2,6 @@
 
 namespace orvanta {
 
-namespace {
-
-Answer closeBoxAnswer(Buttons buttons)
-{
-    switch (buttons) {
-    case Buttons::OK:
-        return Answer::OK;
-    case Buttons::YesNo:
-        return Answer::No;
-    case Buttons::OKCancel:
-    case Buttons::YesNoCancel:
-        break;
-    }
-    return Answer::Cancel;
-}
-
-} // namespace
-
 Answer ClosableUserInterface::showMessage(const std::string& text, const std::string& title, Buttons buttons,
                                           Icon icon, DefaultButton defaultButton)
 {

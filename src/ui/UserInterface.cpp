@@ -7,6 +7,20 @@
 
 namespace orvanta {
 
+Answer closeBoxAnswer(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::OK:
+        return Answer::OK;
+    case Buttons::YesNo:
+        return Answer::No;
+    case Buttons::OKCancel:
+    case Buttons::YesNoCancel:
+        break;
+    }
+    return Answer::Cancel;
+}
+
 std::string fileFilter(const std::string& ownEntry)
 {
     return "All files (*.*)|*.*|" + ownEntry;

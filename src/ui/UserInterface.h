@@ -65,6 +65,10 @@ public:
     virtual void beep() = 0;
 };
 
+// What closing a message box answers: OK for the OK-only box, Cancel for a box with Cancel, and
+// for a Yes/No box, which cannot be closed, the safe No.
+Answer closeBoxAnswer(Buttons buttons);
+
 // "All files (*.*)|*.*|" followed by the tool's own entry, as every dialog of the system offers.
 std::string fileFilter(const std::string& ownEntry);
 

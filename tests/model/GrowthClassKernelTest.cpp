@@ -173,6 +173,12 @@ TEST(GrowthClassKernel, OffersTheBaselineAndEveryInstructionSetOfThisProcessor)
     EXPECT_EQ(activeInstructionSet(), sets.front().name); // the best runs unless restricted
     const std::string baseline = sets.back().name;        // the portable code is always there
     EXPECT_TRUE(baseline == "SCALAR" || baseline == "EMU128") << baseline;
+    // Only instruction sets with vectors run the vectorised kernel.
+    for (const InstructionSet& set : sets) {
+        restrictInstructionSet(set.id);
+        EXPECT_EQ(vectorInstructionsRun(), set.name != baseline) << set.name;
+    }
+    restrictInstructionSet(0);
 }
 
 TEST(GrowthClassKernel, BundledExampleIsBitForBitTheScalarOne)
