@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -417,26 +418,43 @@ bool sumGrowthClasses(Densities& u, const ModelParameters& m, const KClasses& ks
 // ---------------------------------------------------------------------------------------------
 // Measurement error, selectivity, normalization
 
-// u'(x) = sum over y = 1..250 of u(y) P(observed in [x, x + 1) | true size y - 0.5), the SD being
-// sqrt(measVar) (y - 0.5) / 100; pairs beyond 5 SD are left out. u(0) does not reach any
-// observed interval.
-void convolveMeasurementError(Densities& u, double measVar)
+// P(observed in [x, x + 1) | true size y - 0.5) for x = 0..250 and y = 1..250, the SD being
+// sqrt(measVar) (y - 0.5) / 100; pairs beyond 5 SD are left out.
+void fillMeasurementWeights(MeasurementErrorWeights& weights, double measVar)
 {
     const double root = std::sqrt(measVar);
     Densities sd{};
     for (int y = 1; y <= maxSize; ++y)
         sd[y] = root * (y - 0.5) / measurementReferenceSize;
-    Densities observed{};
+    weights.pairs.clear();
     for (int x = 0; x <= maxSize; ++x) {
-        double sum = 0.0;
+        weights.firstPair[static_cast<std::size_t>(x)] = weights.pairs.size();
         for (int y = 1; y <= maxSize; ++y) {
             const double trueSize = y - 0.5;
             const double ySd = sd[y];
             const double z1 = (x - trueSize) / ySd;
             const double z2 = (x + 1 - trueSize) / ySd;
             if (z2 > -measurementCutInSds && z1 < measurementCutInSds)
-                sum += u[y] * normalProbability(z1, z2);
+                weights.pairs.push_back({y, normalProbability(z1, z2)});
         }
+    }
+    weights.firstPair[maxSize + 1] = weights.pairs.size();
+    weights.measVarBits = std::bit_cast<std::uint64_t>(measVar);
+    weights.filled = true;
+}
+
+// u'(x) = sum over y = 1..250 of u(y) P(observed in [x, x + 1) | true size y - 0.5), rising y.
+// u(0) does not reach any observed interval. The probabilities are those of the last evaluation
+// when the variance is the same.
+void convolveMeasurementError(Densities& u, double measVar, MeasurementErrorWeights& weights)
+{
+    if (!weights.filled || weights.measVarBits != std::bit_cast<std::uint64_t>(measVar))
+        fillMeasurementWeights(weights, measVar);
+    Densities observed{};
+    for (std::size_t x = 0; x <= maxSize; ++x) {
+        double sum = 0.0;
+        for (std::size_t k = weights.firstPair[x]; k < weights.firstPair[x + 1]; ++k)
+            sum += u[static_cast<std::size_t>(weights.pairs[k].y)] * weights.pairs[k].probability;
         observed[x] = sum;
     }
     u = observed;
@@ -553,7 +571,7 @@ double frequencyPart(ModelState& state, const ModelParameters& params, ModelHost
     if (!complete)
         return std::numeric_limits<double>::quiet_NaN();
     if (params.measVar != 0.0)
-        convolveMeasurementError(u, params.measVar);
+        convolveMeasurementError(u, params.measVar, state.measurementWeights);
     if (params.selMean != 0.0 && params.selVar != 0.0)
         applySelectivity(u, params.selMean, params.selVar);
     normalizeByFirstInterval(u);

@@ -5,6 +5,7 @@
 // Arrays are numbered from 1 like the cells and records; element 0 is unused.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -84,8 +85,23 @@ struct EvaluationResults {
     std::string arithmeticFailure;
 };
 
+// The probabilities of the measurement error for one measurement variance, kept from one
+// evaluation to the next: a fit or a grid that leaves that variance alone needs them once.
+// Pairs of an observed interval x and a true size y (- 0.5) more than 5 SD apart are left out.
+struct MeasurementErrorWeights {
+    std::uint64_t measVarBits = 0; // the variance they are for, bit for bit
+    bool filled = false;
+    struct Pair {
+        int y;
+        double probability;
+    };
+    std::vector<Pair> pairs;            // by x, then by y rising
+    std::array<std::size_t, maxSize + 2> firstPair{}; // x's pairs are [firstPair[x], firstPair[x + 1])
+};
+
 // The data of the last initialization, then what the evaluations leave behind.
 struct ModelState : ModelData, EvaluationResults {
+    MeasurementErrorWeights measurementWeights;
     // The best evaluation since the last call with call code 1.
     double bestObjective = 0.0;
     std::vector<double> bestParams = std::vector<double>(modelParamCapacity + 1, 0.0);

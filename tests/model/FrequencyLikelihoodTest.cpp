@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <numbers>
@@ -352,6 +354,27 @@ TEST(FrequencyPartMeasurementError, TinyErrorMovesEachIntervalToTheOneBelow)
     for (int x = 0; x < maxSize; ++x)
         EXPECT_NEAR(measured.u[x], exact.u[x + 1] / exact.u[1], 1e-12 * measured.u[x]) << "x " << x;
     EXPECT_EQ(measured.u[maxSize], 0.0);
+}
+
+// The measurement error's probabilities are kept from one evaluation to the next: a state that
+// goes from one variance to another and back gives bit for bit what a fresh state gives.
+TEST(FrequencyPartMeasurementError, KeptProbabilitiesFollowTheVariance)
+{
+    FakeModelHost host;
+    ModelState kept;
+    kept.frequencies = humpData();
+    const ModelParameters base = withSds(fixedGrowth(120.3, 0.25, 0.7), 6.0, 0.05);
+    for (const double percentSe : {3.0, 8.0, 0.0, 3.0, 3.0 * (1.0 + 1e-15)}) {
+        SCOPED_TRACE(::testing::Message() << "SE % " << percentSe);
+        ModelParameters m = base;
+        m.measVar = percentSe * percentSe;
+        const double G = frequencyPart(kept, m, host);
+        const Evaluation fresh = evaluate(m);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(G), std::bit_cast<std::uint64_t>(fresh.G));
+        for (int x = 0; x <= maxSize; ++x)
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(kept.unitDensity[x]), std::bit_cast<std::uint64_t>(fresh.u[x]))
+                << "x " << x;
+    }
 }
 
 // Observed mass B(x) = sum over y >= 1 of A(y) P(y -> x) keeps the mass of A(1..250) when no
