@@ -8,7 +8,8 @@
 #include "model/GrowthClassKernel.h"
 
 // Only plain IEEE operations are used (Add, Sub, Mul, Div, IfThenElse): never MulAdd and its
-// kin, which may fuse the multiplication and the addition into one rounding.
+// kin, which may fuse the multiplication and the addition into one rounding. Where the scalar
+// code halves by a division, this code multiplies by 0.5: both give the exact half.
 
 HWY_BEFORE_NAMESPACE();
 namespace orvanta::HWY_NAMESPACE {
@@ -38,13 +39,15 @@ HWY_INLINE Vec slope(Vec n, const Terms& terms)
     return hn::Div(hn::Mul(n, terms.numerator), terms.denominator);
 }
 
-// One Runge-Kutta step of -1: n - (k1 + 2 k2 + 2 k3 + k4) / 6.
+// One Runge-Kutta step of -1: n - (k1 + 2 k2 + 2 k3 + k4) / 6. Halving by a multiplication is
+// exact, as the division by 2 is, and spares the divider, which bounds this kernel's speed.
 HWY_INLINE Vec stepDown(Tag d, Vec n, const Terms& atX, const Terms& atHalf, const Terms& atNext)
 {
     const Vec two = hn::Set(d, 2.0);
+    const Vec half = hn::Set(d, 0.5);
     const Vec k1 = slope(n, atX);
-    const Vec k2 = slope(hn::Sub(n, hn::Div(k1, two)), atHalf);
-    const Vec k3 = slope(hn::Sub(n, hn::Div(k2, two)), atHalf);
+    const Vec k2 = slope(hn::Sub(n, hn::Mul(k1, half)), atHalf);
+    const Vec k3 = slope(hn::Sub(n, hn::Mul(k2, half)), atHalf);
     const Vec k4 = slope(hn::Sub(n, k3), atNext);
     const Vec sum = hn::Add(hn::Add(hn::Add(k1, hn::Mul(two, k2)), hn::Mul(two, k3)), k4);
     return hn::Sub(n, hn::Div(sum, hn::Set(d, 6.0)));
