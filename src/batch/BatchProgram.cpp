@@ -22,7 +22,7 @@ namespace orvanta {
 
 namespace {
 
-constexpr int largestThreadCount = 1024;
+constexpr int largestThreadCount = 256;
 
 const char* usageText =
     "Usage: orvanta-batch COMMAND [OPTIONS]\n"
@@ -286,9 +286,10 @@ const char* usageText =
     "               shows the usage of one command\n"
     "  --version    show the version and exit\n"
     "  --threads N  after COMMAND: evaluate independent points (covariance grids,\n"
-    "               posterior grids, the derivatives of Marquardt fits) on N\n"
-    "               threads, 1 to 1024; default every hardware thread. Results and\n"
-    "               files are the same for every N.\n";
+    "               posterior grids, the derivatives of Marquardt fits) and run the\n"
+    "               starts of fit --starts on N threads, 1 to 256; default every\n"
+    "               hardware thread. Results, files and messages are the same for\n"
+    "               every N.\n";
 
 // The part of usageText between the line starting with first and the line starting with next.
 std::string usagePart(const std::string& first, const std::string& next)
@@ -333,7 +334,7 @@ bool asksForHelp(const std::vector<std::string>& rest)
 }
 
 // Takes --threads N out of the command's words into threads (every hardware thread without it);
-// false, with one line on err, when N is not a whole number from 1 to 1024.
+// false, with one line on err, when N is not a whole number from 1 to 256.
 bool takeThreadsOption(std::vector<std::string>& words, int& threads, std::ostream& err)
 {
     threads = hardwareThreadCount();

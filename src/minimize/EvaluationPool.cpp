@@ -91,7 +91,7 @@ private:
 int hardwareThreadCount()
 {
     const unsigned count = std::thread::hardware_concurrency();
-    return count == 0 ? 1 : static_cast<int>(std::min(count, 1024U));
+    return count == 0 ? 1 : static_cast<int>(std::min(count, 256U));
 }
 
 struct EvaluationPool::Point {
@@ -127,10 +127,11 @@ EvaluationPool::EvaluationPool(Application& app, std::size_t count, std::vector<
     : app_(app), count_(count), source_(std::move(source)), sourceVector_(std::move(start))
 {
     ModelRoutine* model = app.model();
-    const int threadCount = std::max(app.evaluationThreads, 1);
-    if (!model || threadCount < 2 || count < 2 || app.evaluationPool)
+    // No more workers than points: each holds a copy of the model.
+    const auto threadCount = std::min(static_cast<std::size_t>(std::max(app.evaluationThreads, 1)), count);
+    if (!model || threadCount < 2 || app.evaluationPool)
         return;
-    for (int t = 0; t < threadCount; ++t) {
+    for (std::size_t t = 0; t < threadCount; ++t) {
         auto worker = std::make_unique<Worker>();
         worker->host = std::make_unique<WorkerModelHost>(app.session, stopping_);
         worker->model = model->workerCopy(*worker->host);

@@ -220,6 +220,25 @@ const ParallelCase cases[] = {
      }},
 };
 
+TEST(ThreadsOption, TakesAWholeNumberOfThreadsFromOneTo256)
+{
+    for (const std::vector<std::string>& threads :
+         std::vector<std::vector<std::string>>{{"--threads"}, {"--threads", "0"}, {"--threads", "257"},
+                                               {"--threads", "two"}, {"--threads", "-1"}, {"--threads", "2.5"},
+                                               {"--threads", "2", "--threads", "3"}}) {
+        std::vector<std::string> args{"evaluate", "--inc", tags,
+                                      "--params", "110,6,0.3,0.05,0,0,0,0,3,0.5,0,70,250,0.2,40,10,0,-999,-999,-999"};
+        args.insert(args.end(), threads.begin(), threads.end());
+        const BatchRun run = runBatchWith(args);
+        EXPECT_EQ(run.status, 2) << threads.back();
+        EXPECT_NE(run.err.find("--threads"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    const BatchRun run = runBatchWith({"evaluate", "--threads", "256", "--inc", tags, "--params",
+                                       "110,6,0.3,0.05,0,0,0,0,3,0.5,0,70,250,0.2,40,10,0,-999,-999,-999"});
+    EXPECT_EQ(run.status, 0) << run.err;
+}
+
 INSTANTIATE_TEST_SUITE_P(Batch, ParallelRuns, ::testing::ValuesIn(cases),
                          [](const ::testing::TestParamInfo<ParallelCase>& info) { return info.param.name; });
 
